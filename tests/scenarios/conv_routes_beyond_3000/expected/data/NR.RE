@@ -1,0 +1,1 @@
+NRE1VA0100Tournée Nord                    00003002

@@ -1,0 +1,1 @@
+QLE2VQ0100Tournée de Nancy                00000001
