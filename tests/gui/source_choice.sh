@@ -107,6 +107,24 @@ wait_for_row() {
     return 1
 }
 
+# The drop-down list of a combo box: a window of the program's own name,
+# taller than the 10-pixel one that GTK keeps out of the screen.
+wait_for_list() {
+    local id size
+    for _ in $(seq 1 50); do
+        for id in $(xdotool search --onlyvisible --name '^quervane$' 2>/dev/null); do
+            [ "$(xdotool getwindowname "$id")" = quervane ] || continue
+            size=$(xdotool getwindowgeometry "$id" | sed -n 's/.*Geometry: [0-9]*x//p')
+            if [ "${size:-0}" -gt 20 ]; then
+                echo "$id"
+                return 0
+            fi
+        done
+        sleep 0.1
+    done
+    return 1
+}
+
 gui_start_program "$root/work"
 window=$(gui_wait_for_window "Quervane") || fail "no window titled Quervane"
 xdotool windowfocus --sync "$window" || fail "cannot focus the window"
@@ -118,9 +136,20 @@ chooser=$(gui_wait_for_window "Choix du chemin de lecture de la base") ||
     fail "no drive chooser after Lire les données"
 sleep 0.5
 gui_shot "$chooser" "$artifacts/drive_chooser.png"
-gui_shows_text "$artifacts/drive_chooser.png" 42 38 '..\import' ||
+gui_shows_text "$artifacts/drive_chooser.png" 42 38 "..\\import" ||
     fail "the chooser does not show ..\\import selected"
+# Its list: the FTP candidate is shown without its user and password.
 xdotool windowfocus --sync "$chooser"
+gui_click "$chooser" 647 44 # the list's arrow
+list=$(wait_for_list) || fail "no list after a click on the arrow of the chooser"
+gui_shot "$list" "$artifacts/drive_chooser_list.png"
+mapfile -t scores < <(gui_text_scores "$artifacts/drive_chooser_list.png" 8 37 \
+    "ftp://127.0.0.1/in/" "ftp://lecteur:secret@127.0.0.1/in/")
+echo "second candidate: ftp://127.0.0.1/in/ ${scores[0]}, with the password ${scores[1]}"
+awk -v s="${scores[0]%% *}" -v o="${scores[1]%% *}" 'BEGIN { exit !(s >= 0.8 && o < s) }' ||
+    fail "drive_chooser_list.png: the second candidate is not shown as ftp://127.0.0.1/in/"
+xdotool key Escape
+gui_wait_until_gone "$list" || fail "the chooser's list stayed after Escape"
 gui_click "$chooser" 412 117 # Valider (250, 65, 50 x 14 units)
 gui_wait_until_gone "$chooser" || fail "the chooser stayed after Valider"
 
@@ -131,7 +160,7 @@ sleep 0.5
 shot="$artifacts/picker_start.png"
 wait_for_row "$picker" "$shot" "[LOT1]" 0 || fail "picker_start.png: no [LOT1] in the first row"
 check_rows "$shot" "[LOT1]" "[LOT2]" "AUTRE.CYB"
-gui_shows_text "$shot" 4 298 '..\import\' || fail "picker_start.png: the path line does not show ..\\import\\"
+gui_shows_text "$shot" 4 298 "..\\import\\" || fail "picker_start.png: the path line does not show ..\\import\\"
 
 # Into LOT1.
 xdotool windowfocus --sync "$picker"
@@ -140,7 +169,7 @@ shot="$artifacts/picker_lot1.png"
 wait_for_row "$picker" "$shot" EDITION.CYB 16 ||
     fail "picker_lot1.png: the files of LOT1 did not come after the click on [LOT1]"
 check_rows "$shot" "<-" EDITION.CYB JOURNAL.CYB ROUTAGE.CYB SAC.CYB TITRE.CYB VOITURE.CYB
-gui_shows_text "$shot" 4 298 '..\import\LOT1\' ||
+gui_shows_text "$shot" 4 298 "..\\import\\LOT1\\" ||
     fail "picker_lot1.png: the path line does not show ..\\import\\LOT1\\"
 
 # JOURNAL.CYB, the third row: its cells take the selection colour and the
