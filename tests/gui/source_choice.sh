@@ -1,7 +1,8 @@
 #!/bin/bash
 # A supplier set chosen through ..\config\donnees.ini under the product's
 # window: "Lire les données" brings up the drive chooser with the first
-# candidate, the local folder ..\import, selected; "Valider" opens the file
+# candidate, the local folder ..\import, selected, and the FTP candidate
+# listed without its user and password; "Valider" opens the file
 # picker there, whose grid lists the sub-folders [LOT1] and [LOT2] and the
 # file AUTRE.CYB. A click on [LOT1] walks into it (the up row "<-" and the
 # six files of the set); a click on JOURNAL.CYB selects its row and puts the
@@ -96,17 +97,6 @@ dark_share() {
     convert "$1" -crop "$2" +repage -colorspace Gray -threshold 50% -negate -format '%[fx:mean]' info:
 }
 
-# Takes screenshots of window $1 into $2 until the grid shows $3 at $4 pixels
-# below the place of the first row's name (at most 10 seconds).
-wait_for_row() {
-    for _ in $(seq 1 50); do
-        gui_shot "$1" "$2"
-        gui_shows_text "$2" 2 $((20 + $4)) "$3" && return 0
-        sleep 0.2
-    done
-    return 1
-}
-
 # The drop-down list of a combo box: a window of the program's own name,
 # taller than the 10-pixel one that GTK keeps out of the screen.
 wait_for_list() {
@@ -134,15 +124,13 @@ gui_click "$window" 220 117 # Lire les données
 # The drive chooser, its first candidate selected.
 chooser=$(gui_wait_for_window "Choix du chemin de lecture de la base") ||
     fail "no drive chooser after Lire les données"
-sleep 0.5
-gui_shot "$chooser" "$artifacts/drive_chooser.png"
-gui_shows_text "$artifacts/drive_chooser.png" 42 38 "..\\import" ||
+gui_wait_for_text "$chooser" "$artifacts/drive_chooser.png" 42 38 "..\\import" ||
     fail "the chooser does not show ..\\import selected"
 # Its list: the FTP candidate is shown without its user and password.
 xdotool windowfocus --sync "$chooser"
 gui_click "$chooser" 647 44 # the list's arrow
 list=$(wait_for_list) || fail "no list after a click on the arrow of the chooser"
-gui_shot "$list" "$artifacts/drive_chooser_list.png"
+gui_wait_for_text "$list" "$artifacts/drive_chooser_list.png" 8 37 "ftp://127.0.0.1/in/"
 mapfile -t scores < <(gui_text_scores "$artifacts/drive_chooser_list.png" 8 37 \
     "ftp://127.0.0.1/in/" "ftp://lecteur:secret@127.0.0.1/in/")
 echo "second candidate: ftp://127.0.0.1/in/ ${scores[0]}, with the password ${scores[1]}"
@@ -156,9 +144,8 @@ gui_wait_until_gone "$chooser" || fail "the chooser stayed after Valider"
 # The file picker in ..\import\: two folders, then the file.
 picker=$(gui_wait_for_window "Sélection de titre à importer") ||
     fail "no file picker after the chooser"
-sleep 0.5
 shot="$artifacts/picker_start.png"
-wait_for_row "$picker" "$shot" "[LOT1]" 0 || fail "picker_start.png: no [LOT1] in the first row"
+gui_wait_for_text "$picker" "$shot" 2 20 "[LOT1]" || fail "picker_start.png: no [LOT1] in the first row"
 check_rows "$shot" "[LOT1]" "[LOT2]" "AUTRE.CYB"
 gui_shows_text "$shot" 4 298 "..\\import\\" || fail "picker_start.png: the path line does not show ..\\import\\"
 
@@ -166,7 +153,7 @@ gui_shows_text "$shot" 4 298 "..\\import\\" || fail "picker_start.png: the path 
 xdotool windowfocus --sync "$picker"
 gui_click "$picker" 100 $((tops[0] + 8))
 shot="$artifacts/picker_lot1.png"
-wait_for_row "$picker" "$shot" EDITION.CYB 16 ||
+gui_wait_for_text "$picker" "$shot" 2 36 EDITION.CYB ||
     fail "picker_lot1.png: the files of LOT1 did not come after the click on [LOT1]"
 check_rows "$shot" "<-" EDITION.CYB JOURNAL.CYB ROUTAGE.CYB SAC.CYB TITRE.CYB VOITURE.CYB
 gui_shows_text "$shot" 4 298 "..\\import\\LOT1\\" ||
@@ -196,7 +183,8 @@ gui_wait_until_gone "$picker" || fail "the picker stayed after Valider"
 # The run goes on with the set of LOT1 to its end.
 shot="$artifacts/finished.png"
 finished=no
-for _ in $(seq 1 150); do
+start=$SECONDS
+while ((SECONDS - start < 30)); do
     gui_program_runs || fail "the program ended during the run"
     gui_shot "$window" "$shot"
     if gui_shows_text "$shot" 31 53 "FIN NORMALE"; then
