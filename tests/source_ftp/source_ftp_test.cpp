@@ -189,18 +189,8 @@ TEST(SourceFtpTest, ARefusedLoginIsToldOnceAndTheRunGoesOnWithTheStagingFolder) 
         {ftp_test::kPython, script.string(), served.string(), "jean", "secret", "1"},
         serverFolder.path() / "log", &out);
     ASSERT_TRUE(process);
-    std::string line;
-    pollfd ready{out, POLLIN, 0};
-    while (line.find('\n') == std::string::npos && ::poll(&ready, 1, 10000) > 0) {
-        char buffer[64];
-        const ssize_t n = ::read(out, buffer, sizeof buffer);
-        if (n <= 0) break;
-        line.append(buffer, static_cast<std::size_t>(n));
-    }
-    ::close(out);
-    if (line.rfind("PORT ", 0) != 0)
-        GTEST_SKIP() << "the limited server did not start (pyftpdlib?)";
-    const int port = std::stoi(line.substr(5));
+    const int port = ftp_test::ReadAnnouncedPort(out, 10000);
+    if (port == 0) GTEST_SKIP() << "the limited server did not start (pyftpdlib?)";
 
     const std::string donnees = "J{id}_{n}.TXT\r\nftp://jean:secret@127.0.0.1/in/\r\n";
     Scenario ftp("template", donnees,
@@ -227,9 +217,8 @@ TEST(SourceFtpTest, ARefusedLoginIsToldOnceAndTheRunGoesOnWithTheStagingFolder) 
 // message, no partial file, and the run goes on to its end without the set.
 TEST(SourceFtpTest, AServerClosingMidFileIsToldOnceAndLeavesNoPartialFile) {
     ftp_test::TempFolder serverFolder;
-    const fs::path script = fs::path(QUERVANE_SOURCE_DIR) / "tests" / "ftp" / "slow_ftp_server.py";
     ftp_test::Server server =
-        ftp_test::StartSlowServer(script, "close-mid-file", serverFolder.path() / "log");
+        ftp_test::StartSlowServer("close-mid-file", serverFolder.path() / "log");
     if (!server.skipReason.empty()) GTEST_SKIP() << server.skipReason;
     ASSERT_TRUE(server.failure.empty()) << server.failure;
 
