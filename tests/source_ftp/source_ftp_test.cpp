@@ -214,6 +214,32 @@ TEST(SourceFtpTest, ARefusedLoginIsToldOnceAndTheRunGoesOnWithTheStagingFolder) 
     EXPECT_EQ(ReadFile(ftp.root() / "transcript.txt").find("secret"), std::string::npos);
 }
 
+// A refused login on a machine where no run has staged anything yet: the
+// operator is told, and no staging folder is left behind for nothing.
+TEST(SourceFtpTest, ARefusedLoginCreatesNoStagingFolder) {
+    ftp_test::TempFolder serverFolder;
+    const fs::path served = ServedCopy(serverFolder, "template");
+    const fs::path script =
+        fs::path(QUERVANE_SOURCE_DIR) / "tests" / "source_ftp" / "limited_login_server.py";
+    int out = -1;
+    auto process = ftp_test::Process::Spawn(
+        {ftp_test::kPython, script.string(), served.string(), "jean", "secret", "1"},
+        serverFolder.path() / "log", &out);
+    ASSERT_TRUE(process);
+    const int port = ftp_test::ReadAnnouncedPort(out, 10000);
+    if (port == 0) GTEST_SKIP() << "the limited server did not start (pyftpdlib?)";
+
+    Scenario ftp("template", "J{id}_{n}.TXT\r\nftp://jean:secret@127.0.0.1/in/\r\n",
+                 R"([{"drive-chooser": 0}, {"file-picker": {"pick": "0412"}}])", port);
+    fs::remove_all(ftp.root() / "TEMP");
+    ASSERT_EQ(ftp.Run(), 0);
+
+    const Lines transcript = ftp.Transcript();
+    ASSERT_GE(transcript.size(), 4u);
+    EXPECT_EQ(transcript[3].rfind("message ", 0), 0u) << transcript[3];
+    EXPECT_FALSE(fs::exists(ftp.root() / "TEMP"));
+}
+
 // A server that closes the connection in the middle of the file: one
 // message, no partial file, and the run goes on to its end without the set.
 TEST(SourceFtpTest, AServerClosingMidFileIsToldOnceAndLeavesNoPartialFile) {
