@@ -147,15 +147,23 @@ TEST_F(LoadFileTest, OkWithoutAPickDoesNothingAndAnEditedNameIsReturned) {
         EXPECT_TRUE(d.IsOpen());
         grid.InputClick(grid.FindRow(0, "B.ZIP"), 0);
         EXPECT_EQ(Text(d, IDC_NOM_FICHIER), "B.ZIP");
-        d.GetControl<CEdit>(IDC_NOM_FICHIER)->InputText("");
-        d.PressButton(IDOK);
-        EXPECT_TRUE(d.IsOpen()) << "an emptied name names nothing";
         grid.InputClick(grid.FindRow(0, "A.ZIP"), 0);
         d.GetControl<CEdit>(IDC_NOM_FICHIER)->InputText("AUTRE.ZIP");
         d.PressButton(IDOK);
     });
     EXPECT_TRUE(dlg.bValide);
     EXPECT_EQ(dlg.sFileName, "AUTRE.ZIP");
+}
+
+// After a click the name field is taken as it stands, emptied too.
+TEST_F(LoadFileTest, AnEmptiedNameIsReturnedEmpty) {
+    Run([&](CLoadFile& d, CGrid& grid) {
+        grid.InputClick(grid.FindRow(0, "B.ZIP"), 0);
+        d.GetControl<CEdit>(IDC_NOM_FICHIER)->InputText("");
+        d.PressButton(IDOK);
+    });
+    EXPECT_TRUE(dlg.bValide);
+    EXPECT_EQ(dlg.sFileName, "");
 }
 
 TEST_F(LoadFileTest, CancelLeavesItUnconfirmed) {
@@ -209,17 +217,21 @@ TEST_F(LoadFileTest, FiltersChooseTheFilesAndTheirShownNames) {
     MakeFile(root / "J0412_2.TXT", 1);
     MakeFile(root / "j0999_1.txt", 1);
     MakeFile(root / "J0001.SIT", 1);
+    MakeFile(root / "J0001.A.SIT", 1);
+    // A folder that a template matches is listed with the files.
+    fs::create_directories(root / "J0500_1.TXT");
     struct Row {
         const char* filter;
         std::vector<std::string> files;
     };
     for (const Row& row : {
              Row{"*",
-                 {"A.ZIP", "B.ZIP", "c.txt", "J0001.SIT", "J0412_1.TXT", "J0412_2.TXT",
-                  "j0999_1.txt"}},
+                 {"A.ZIP", "B.ZIP", "c.txt", "J0001.A.SIT", "J0001.SIT", "J0412_1.TXT",
+                  "J0412_2.TXT", "j0999_1.txt"}},
              Row{"txt", {"c.txt", "J0412_1.TXT", "J0412_2.TXT", "j0999_1.txt"}},
-             Row{"J{id}_{n}.TXT", {"0412", "0999"}},
-             Row{"J*.SIT", {"J0001"}},
+             Row{"J{id}_{n}.TXT", {"0412", "0500", "0999"}},
+             // A local name is cut at its first ".".
+             Row{"J*.SIT", {"J0001", "J0001"}},
          }) {
         CLoadFile picker;
         picker.sPath = start;
@@ -316,6 +328,22 @@ TEST(LoadFileFtpAddressTest, AStartAddressDeeperThanTwentyLevelsListsNothing) {
                                        "message Absence de fichier"}));
 }
 
+// Every name between two "/" of the start address is a level, an empty one
+// too.
+TEST(LoadFileFtpAddressTest, AnEmptyLevelOfTheStartAddressIsKept) {
+    plat::headless::HeadlessBackend scripted;
+    plat::ui::ScopedBackend installed(scripted);
+    CLoadFile dlg;
+    dlg.sPath = "ftp://u:p@127.0.0.1:9/in//LOT1";
+    dlg.sExtension = "ZIP";
+    dlg.bSubDirectory = true;
+    EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+    EXPECT_EQ(dlg.NbLevels, 3);
+    EXPECT_EQ(dlg.sSubDirectory[1], "");
+    ASSERT_FALSE(scripted.Lines().empty());
+    EXPECT_EQ(scripted.Lines()[0], "file-picker ftp://127.0.0.1:9/in//LOT1/");
+}
+
 // Keeps the type of every message box.
 class TypedBackend : public plat::headless::HeadlessBackend {
 public:
@@ -327,7 +355,8 @@ public:
     }
 };
 
-TEST(LoadFileFtpAddressTest, AnAddressThatNamesNoHostIsToldOnce) {
+// Each of the folder's two listings fails on its own and says so.
+TEST(LoadFileFtpAddressTest, AServerThatCannotBeReachedIsToldForEachListing) {
     TypedBackend scripted;
     plat::ui::ScopedBackend installed(scripted);
     CLoadFile dlg;
@@ -335,12 +364,14 @@ TEST(LoadFileFtpAddressTest, AnAddressThatNamesNoHostIsToldOnce) {
     dlg.sExtension = "ZIP";
     dlg.bSubDirectory = true;
     EXPECT_EQ(dlg.DoModal(), IDCANCEL);
-    ASSERT_EQ(scripted.Lines().size(), 3u);
+    ASSERT_EQ(scripted.Lines().size(), 4u);
     EXPECT_EQ(scripted.Lines()[0], "file-picker ftp://127.0.0.1:9/in/");
     EXPECT_EQ(scripted.Lines()[1].rfind("message ", 0), 0u);
-    EXPECT_EQ(scripted.Lines()[2], "message Absence de fichier");
-    // The Internet error with the exclamation icon, then the picker's own text.
-    EXPECT_EQ(scripted.types, (std::vector<UINT>{MB_OK | MB_ICONEXCLAMATION, MB_OK}));
+    EXPECT_EQ(scripted.Lines()[2], scripted.Lines()[1]);
+    EXPECT_EQ(scripted.Lines()[3], "message Absence de fichier");
+    // The Internet errors with the exclamation icon, then the picker's own text.
+    EXPECT_EQ(scripted.types,
+              (std::vector<UINT>{MB_OK | MB_ICONEXCLAMATION, MB_OK | MB_ICONEXCLAMATION, MB_OK}));
 }
 
 // ---- FTP folders ----
@@ -420,24 +451,25 @@ TEST_F(LoadFileFtpTest, TemplatesShowTheIdentifiers) {
     dlg.DoModal();
 }
 
-TEST_F(LoadFileFtpTest, ARefusedLoginIsToldOnceThenNothingIsListed) {
+TEST_F(LoadFileFtpTest, ARefusedLoginIsToldForEachListingThenNothingIsListed) {
     plat::headless::HeadlessBackend scripted;
     plat::ui::ScopedBackend installed(scripted);
     dlg.sPath = "ftp://jean:wrong@127.0.0.1/in/";
     EXPECT_EQ(dlg.DoModal(), IDCANCEL);
-    ASSERT_EQ(scripted.Lines().size(), 3u);
+    ASSERT_EQ(scripted.Lines().size(), 4u);
     EXPECT_EQ(scripted.Lines()[0], "file-picker ftp://127.0.0.1/in/");
     EXPECT_EQ(scripted.Lines()[1].rfind("message ", 0), 0u);
-    EXPECT_EQ(scripted.Lines()[2], "message Absence de fichier");
+    EXPECT_EQ(scripted.Lines()[2], scripted.Lines()[1]);
+    EXPECT_EQ(scripted.Lines()[3], "message Absence de fichier");
     EXPECT_EQ(scripted.Transcript().find("wrong"), std::string::npos);
 }
 
-TEST_F(LoadFileFtpTest, AMissingFolderIsToldOnce) {
+TEST_F(LoadFileFtpTest, AMissingFolderIsToldForEachListing) {
     plat::headless::HeadlessBackend scripted;
     plat::ui::ScopedBackend installed(scripted);
     dlg.sPath = "ftp://jean:secret@127.0.0.1/nowhere/";
     EXPECT_EQ(dlg.DoModal(), IDCANCEL);
-    EXPECT_EQ(scripted.Lines().size(), 3u);
+    EXPECT_EQ(scripted.Lines().size(), 4u);
 }
 
 TEST(LoadFileFtpVsftpdTest, ListsAnAnonymousServerThatHasOnlyLIST) {
@@ -471,7 +503,7 @@ TEST(LoadFileFtpVsftpdTest, ListsAnAnonymousServerThatHasOnlyLIST) {
     EXPECT_EQ(dlg.sFileName, "SET 1.ZIP");
 }
 
-TEST(LoadFileFtpBadServerTest, AListingThatNeverComesEndsWithAMessage) {
+TEST(LoadFileFtpBadServerTest, ListingsThatNeverComeEndWithAMessageEach) {
     ftp_test::TempFolder folder;
     ftp_test::Server server = ftp_test::StartSlowServer("stall-list", folder.path() / "log");
     if (!server.skipReason.empty()) GTEST_SKIP() << server.skipReason;
@@ -486,8 +518,8 @@ TEST(LoadFileFtpBadServerTest, AListingThatNeverComesEndsWithAMessage) {
     dlg.sExtension = "TXT";
     dlg.bSubDirectory = true;
     EXPECT_EQ(dlg.DoModal(), IDCANCEL);
-    ASSERT_EQ(scripted.Lines().size(), 3u);
-    EXPECT_EQ(scripted.Lines()[2], "message Absence de fichier");
+    ASSERT_EQ(scripted.Lines().size(), 4u);
+    EXPECT_EQ(scripted.Lines()[3], "message Absence de fichier");
 }
 
 TEST(LoadFileFtpBadServerTest, FolderNamesWithBlanksFromADosListing) {
