@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -177,21 +178,33 @@ TEST(SourceFtpTest, AnArchiveInAnAccentedFolderIsFetchedExtractedAndConverted) {
     ExpectSameBase(ftp, local);
 }
 
+// The template set served to "jean" for the picker's two listings, with the
+// transfer's login refused.
+struct LimitedServer {
+    LimitedServer() {
+        const fs::path served = ServedCopy(folder, "template");
+        const fs::path script =
+            fs::path(QUERVANE_SOURCE_DIR) / "tests" / "source_ftp" / "limited_login_server.py";
+        int out = -1;
+        process = ftp_test::Process::Spawn(
+            {ftp_test::kPython, script.string(), served.string(), "jean", "secret", "2"},
+            folder.path() / "log", &out);
+        if (process) port = ftp_test::ReadAnnouncedPort(out, 10000);
+    }
+
+    ftp_test::TempFolder folder;
+    std::unique_ptr<ftp_test::Process> process;
+    int port = 0;
+};
+
 // The picker's listings log in; the transfer's login is refused. The
 // operator is told once, and the set that an earlier run left in
 // "..\TEMP\" is converted.
 TEST(SourceFtpTest, ARefusedLoginIsToldOnceAndTheRunGoesOnWithTheStagingFolder) {
-    ftp_test::TempFolder serverFolder;
-    const fs::path served = ServedCopy(serverFolder, "template");
-    const fs::path script =
-        fs::path(QUERVANE_SOURCE_DIR) / "tests" / "source_ftp" / "limited_login_server.py";
-    int out = -1;
-    auto process = ftp_test::Process::Spawn(
-        {ftp_test::kPython, script.string(), served.string(), "jean", "secret", "2"},
-        serverFolder.path() / "log", &out);
-    ASSERT_TRUE(process);
-    const int port = ftp_test::ReadAnnouncedPort(out, 10000);
-    if (port == 0) GTEST_SKIP() << "the limited server did not start (pyftpdlib?)";
+    const LimitedServer server;
+    ASSERT_TRUE(server.process);
+    if (server.port == 0) GTEST_SKIP() << "the limited server did not start (pyftpdlib?)";
+    const int port = server.port;
 
     const std::string donnees = "J{id}_{n}.TXT\r\nftp://jean:secret@127.0.0.1/in/\r\n";
     Scenario ftp("template", donnees,
@@ -217,17 +230,10 @@ TEST(SourceFtpTest, ARefusedLoginIsToldOnceAndTheRunGoesOnWithTheStagingFolder) 
 // A refused login on a machine where no run has staged anything yet: the
 // operator is told, and no staging folder is left behind for nothing.
 TEST(SourceFtpTest, ARefusedLoginCreatesNoStagingFolder) {
-    ftp_test::TempFolder serverFolder;
-    const fs::path served = ServedCopy(serverFolder, "template");
-    const fs::path script =
-        fs::path(QUERVANE_SOURCE_DIR) / "tests" / "source_ftp" / "limited_login_server.py";
-    int out = -1;
-    auto process = ftp_test::Process::Spawn(
-        {ftp_test::kPython, script.string(), served.string(), "jean", "secret", "2"},
-        serverFolder.path() / "log", &out);
-    ASSERT_TRUE(process);
-    const int port = ftp_test::ReadAnnouncedPort(out, 10000);
-    if (port == 0) GTEST_SKIP() << "the limited server did not start (pyftpdlib?)";
+    const LimitedServer server;
+    ASSERT_TRUE(server.process);
+    if (server.port == 0) GTEST_SKIP() << "the limited server did not start (pyftpdlib?)";
+    const int port = server.port;
 
     Scenario ftp("template", "J{id}_{n}.TXT\r\nftp://jean:secret@127.0.0.1/in/\r\n",
                  R"([{"drive-chooser": 0}, {"file-picker": {"pick": "0412"}}])", port);
