@@ -34,13 +34,26 @@ std::string TexteRacine(std::string_view candidat) {
     return texte;
 }
 
-// "ftp://user:pass@host/in" -> "ftp://host/in/".
-std::string TexteFtp(std::string_view candidat) {
+// "ftp://user:pass@host/in" -> "ftp://host/in/" (with the user,
+// "ftp://user@host/in/").
+std::string TexteFtp(std::string_view candidat, bool avecUtilisateur = false) {
     std::string texte(candidat);
     const std::size_t arobase = texte.rfind('@');
-    if (arobase != std::string::npos && arobase > 0) texte = "ftp://" + texte.substr(arobase + 1);
+    if (arobase != std::string::npos && arobase > 0) {
+        texte = avecUtilisateur ? plat::ftp::WithoutPassword(candidat)
+                                : "ftp://" + texte.substr(arobase + 1);
+    }
     if (texte.empty() || texte.back() != '/') texte += '/';
     return texte;
+}
+
+// The indexes of the texts that another text equals.
+std::vector<bool> EnDouble(const std::vector<std::string>& textes) {
+    std::vector<bool> double_(textes.size(), false);
+    for (std::size_t i = 0; i < textes.size(); ++i)
+        for (std::size_t j = i + 1; j < textes.size(); ++j)
+            if (textes[i] == textes[j]) double_[i] = double_[j] = true;
+    return double_;
 }
 
 }  // namespace
@@ -57,6 +70,21 @@ std::string CLecteur::TexteCandidat(std::string_view candidat) {
     return std::string(candidat);
 }
 
+std::vector<std::string> CLecteur::TextesCandidats(const std::vector<std::string>& candidats) {
+    std::vector<std::string> textes;
+    for (const std::string& candidat : candidats) textes.push_back(TexteCandidat(candidat));
+    std::vector<bool> double_ = EnDouble(textes);
+    for (std::size_t i = 0; i < textes.size(); ++i) {
+        if (double_[i] && plat::ftp::IsFtpAddress(candidats[i]) &&
+            candidats[i].size() > kLongueurRacine)
+            textes[i] = TexteFtp(candidats[i], true);
+    }
+    double_ = EnDouble(textes);
+    for (std::size_t i = 0; i < textes.size(); ++i)
+        if (double_[i]) textes[i] += " (" + std::to_string(i + 1) + ")";
+    return textes;
+}
+
 int CLecteur::NombreCandidats() const {
     if (pCheminDrive == nullptr) return 0;
     return std::clamp(NbDrives, 0, static_cast<int>(pCheminDrive->size()));
@@ -71,14 +99,19 @@ bool CLecteur::OnInitDialog() {
     }
     NuLecteur = 0;
     OnRafraichir();
-    return true;
+    // The operator starts in the list: Enter then confirms the candidate.
+    if (CWnd* liste = GetDlgItem(IDC_LECTEURS)) liste->SetFocus();
+    return false;
 }
 
 void CLecteur::OnRafraichir() {
     auto* liste = GetControl<CComboBox>(IDC_LECTEURS);
     if (liste == nullptr) return;
     liste->ResetContent();
-    for (int i = 0; i < NombreCandidats(); ++i) liste->AddString(TexteCandidat((*pCheminDrive)[i]));
+    std::vector<std::string> candidats;
+    if (pCheminDrive)
+        candidats.assign(pCheminDrive->begin(), pCheminDrive->begin() + NombreCandidats());
+    for (const std::string& texte : TextesCandidats(candidats)) liste->AddString(texte);
     liste->SetCurSel(NuLecteur);
 }
 

@@ -55,6 +55,34 @@ TEST(LecteurTest, CandidatesAreShownAsTheOperatorReadsThem) {
     }
 }
 
+TEST(LecteurTest, CandidatesThatWouldShowAlikeAreToldApart) {
+    const struct {
+        const char* name;
+        std::vector<std::string> candidates;
+        std::vector<std::string> shown;
+    } cases[] = {
+        {"distinct candidates keep their texts",
+         {"..\\import", "ftp://lecteur:secret@127.0.0.1:2121/in/", "ftp://127.0.0.1/in/"},
+         {"..\\import", "ftp://127.0.0.1:2121/in/", "ftp://127.0.0.1/in/"}},
+        {"different users show their user",
+         {"ftp://jean:a@host/in/", "ftp://paul:b@host/in/", "ftp://host/out/"},
+         {"ftp://jean@host/in/", "ftp://paul@host/in/", "ftp://host/out/"}},
+        {"only the password differs: the rank tells them apart",
+         {"ftp://jean:a@host:2121/in", "..\\import", "ftp://jean:b@host:2121/in"},
+         {"ftp://jean@host:2121/in/ (1)", "..\\import", "ftp://jean@host:2121/in/ (3)"}},
+        {"an anonymous twin keeps its text, the other shows its user",
+         {"ftp://host/in/", "ftp://jean:a@host/in/"},
+         {"ftp://host/in/", "ftp://jean@host/in/"}},
+        {"the same local folder twice",
+         {"..\\import", "..\\import"},
+         {"..\\import (1)", "..\\import (2)"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(CLecteur::TextesCandidats(c.candidates), c.shown);
+    }
+}
+
 TEST(LecteurTest, TheSystemRootShowsTheTypeOfItsFileSystem) {
     const std::string shown = Utf8(CLecteur::TexteCandidat("/"));
     EXPECT_EQ(shown.rfind("/ ", 0), 0u) << shown;

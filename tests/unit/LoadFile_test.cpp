@@ -155,6 +155,33 @@ TEST_F(LoadFileTest, OkWithoutAPickDoesNothingAndAnEditedNameIsReturned) {
     EXPECT_EQ(dlg.sFileName, "AUTRE.ZIP");
 }
 
+// Without a click, a typed name picks the row that shows it, without regard
+// to case: a folder is entered, a file confirmed under its shown name; a
+// name that no row shows keeps the picker open.
+TEST_F(LoadFileTest, ATypedNameEntersAFolderOrConfirmsAListedFile) {
+    Run([&](CLoadFile& d, CGrid& grid) {
+        auto* nom = d.GetControl<CEdit>(IDC_NOM_FICHIER);
+        for (const char* absent : {"NOPE.ZIP", "c.txt", "<-", "[ARCH]"}) {
+            SCOPED_TRACE(absent);
+            nom->InputText(absent);
+            d.PressButton(IDOK);
+            EXPECT_TRUE(d.IsOpen());
+            EXPECT_EQ(d.sCompletePath, start);
+        }
+        nom->InputText("arch");
+        d.PressButton(IDOK);
+        EXPECT_TRUE(d.IsOpen());
+        EXPECT_EQ(d.sCompletePath, start + "ARCH\\");
+        EXPECT_EQ(DataRows(grid), (Rows{{"<-", "", ""}, {"OLD.ZIP", "4", "05/03/2024 14:07:09"}}));
+        EXPECT_EQ(Text(d, IDC_NOM_FICHIER), "");
+        nom->InputText("old.zip");
+        d.PressButton(IDOK);
+    });
+    EXPECT_TRUE(dlg.bValide);
+    EXPECT_EQ(dlg.sFileName, "OLD.ZIP");
+    EXPECT_EQ(dlg.sCompletePath, start + "ARCH\\");
+}
+
 // After a click the name field is taken as it stands, emptied too.
 TEST_F(LoadFileTest, AnEmptiedNameIsReturnedEmpty) {
     Run([&](CLoadFile& d, CGrid& grid) {
@@ -361,19 +388,20 @@ public:
 };
 
 // Each of the folder's two listings fails on its own and says so.
-TEST(LoadFileFtpAddressTest, AServerThatCannotBeReachedIsToldForEachListing) {
+// One failure, one message: the first listing that fails ends the listings,
+// and no "Absence de fichier" follows what the server failed at.
+TEST(LoadFileFtpAddressTest, AServerThatCannotBeReachedIsToldOnce) {
     TypedBackend scripted;
     plat::ui::ScopedBackend installed(scripted);
     CLoadFile dlg;
+    // Port 9 of the address, where nothing answers.
     OpenWhereNoServerAnswers(dlg, "ftp://u:p@127.0.0.1:9/in/");
-    ASSERT_EQ(scripted.Lines().size(), 4u);
+    ASSERT_EQ(scripted.Lines().size(), 2u);
     EXPECT_EQ(scripted.Lines()[0], "file-picker ftp://127.0.0.1:9/in/");
     EXPECT_EQ(scripted.Lines()[1].rfind("message ", 0), 0u);
-    EXPECT_EQ(scripted.Lines()[2], scripted.Lines()[1]);
-    EXPECT_EQ(scripted.Lines()[3], "message Absence de fichier");
-    // The Internet errors with the exclamation icon, then the picker's own text.
-    EXPECT_EQ(scripted.types,
-              (std::vector<UINT>{MB_OK | MB_ICONEXCLAMATION, MB_OK | MB_ICONEXCLAMATION, MB_OK}));
+    EXPECT_NE(scripted.Lines()[1].find("127.0.0.1"), std::string::npos) << scripted.Lines()[1];
+    EXPECT_EQ(scripted.types, (std::vector<UINT>{MB_OK | MB_ICONEXCLAMATION}));
+    EXPECT_TRUE(dlg.bEchecFtp);
 }
 
 // ---- FTP folders ----
@@ -453,25 +481,27 @@ TEST_F(LoadFileFtpTest, TemplatesShowTheIdentifiers) {
     dlg.DoModal();
 }
 
-TEST_F(LoadFileFtpTest, ARefusedLoginIsToldForEachListingThenNothingIsListed) {
-    plat::headless::HeadlessBackend scripted;
-    plat::ui::ScopedBackend installed(scripted);
-    dlg.sPath = "ftp://jean:wrong@127.0.0.1/in/";
-    EXPECT_EQ(dlg.DoModal(), IDCANCEL);
-    ASSERT_EQ(scripted.Lines().size(), 4u);
-    EXPECT_EQ(scripted.Lines()[0], "file-picker ftp://127.0.0.1/in/");
-    EXPECT_EQ(scripted.Lines()[1].rfind("message ", 0), 0u);
-    EXPECT_EQ(scripted.Lines()[2], scripted.Lines()[1]);
-    EXPECT_EQ(scripted.Lines()[3], "message Absence de fichier");
-    EXPECT_EQ(scripted.Transcript().find("wrong"), std::string::npos);
-}
-
-TEST_F(LoadFileFtpTest, AMissingFolderIsToldForEachListing) {
-    plat::headless::HeadlessBackend scripted;
-    plat::ui::ScopedBackend installed(scripted);
-    dlg.sPath = "ftp://jean:secret@127.0.0.1/nowhere/";
-    EXPECT_EQ(dlg.DoModal(), IDCANCEL);
-    EXPECT_EQ(scripted.Lines().size(), 4u);
+TEST_F(LoadFileFtpTest, ARefusedLoginOrAMissingFolderIsToldOnceThenNothingIsListed) {
+    const struct {
+        const char* address;
+        const char* what;  // in the message
+    } cases[] = {
+        {"ftp://jean:wrong@127.0.0.1/in/", "mot de passe"},
+        {"ftp://jean:secret@127.0.0.1/nowhere/", "nowhere"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.address);
+        plat::headless::HeadlessBackend scripted;
+        plat::ui::ScopedBackend installed(scripted);
+        dlg.sPath = c.address;
+        EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+        ASSERT_EQ(scripted.Lines().size(), 2u);
+        EXPECT_EQ(scripted.Lines()[1].rfind("message ", 0), 0u);
+        EXPECT_NE(scripted.Lines()[1].find("127.0.0.1"), std::string::npos) << scripted.Lines()[1];
+        EXPECT_NE(scripted.Lines()[1].find(c.what), std::string::npos) << scripted.Lines()[1];
+        EXPECT_EQ(scripted.Transcript().find("wrong"), std::string::npos);
+        EXPECT_TRUE(dlg.bEchecFtp);
+    }
 }
 
 TEST(LoadFileFtpVsftpdTest, ListsAnAnonymousServerThatHasOnlyLIST) {
@@ -505,7 +535,7 @@ TEST(LoadFileFtpVsftpdTest, ListsAnAnonymousServerThatHasOnlyLIST) {
     EXPECT_EQ(dlg.sFileName, "SET 1.ZIP");
 }
 
-TEST(LoadFileFtpBadServerTest, ListingsThatNeverComeEndWithAMessageEach) {
+TEST(LoadFileFtpBadServerTest, AListingThatNeverComesEndsWithOneMessage) {
     ftp_test::TempFolder folder;
     ftp_test::Server server = ftp_test::StartSlowServer("stall-list", folder.path() / "log");
     if (!server.skipReason.empty()) GTEST_SKIP() << server.skipReason;
@@ -520,8 +550,8 @@ TEST(LoadFileFtpBadServerTest, ListingsThatNeverComeEndWithAMessageEach) {
     dlg.sExtension = "TXT";
     dlg.bSubDirectory = true;
     EXPECT_EQ(dlg.DoModal(), IDCANCEL);
-    ASSERT_EQ(scripted.Lines().size(), 4u);
-    EXPECT_EQ(scripted.Lines()[3], "message Absence de fichier");
+    ASSERT_EQ(scripted.Lines().size(), 2u);
+    EXPECT_EQ(scripted.Lines()[1].rfind("message ", 0), 0u);
 }
 
 TEST(LoadFileFtpBadServerTest, FolderNamesWithBlanksFromADosListing) {

@@ -10,7 +10,7 @@
 namespace plat::ftp {
 void PrintTo(const FtpAddress& a, std::ostream* os) {
     *os << "{user \"" << a.user << "\" password \"" << a.password << "\" host \"" << a.host
-        << "\" folder \"" << a.folder << "\"}";
+        << "\" folder \"" << a.folder << "\" port " << a.port << "}";
 }
 }  // namespace plat::ftp
 
@@ -23,6 +23,11 @@ using plat::ftp::kAnonymousUser;
 FtpAddress Anonymous(std::string host, std::string folder) {
     return {std::string(kAnonymousUser), std::string(kAnonymousPassword), std::move(host),
             std::move(folder)};
+}
+
+FtpAddress WithPort(FtpAddress address, int port) {
+    address.port = port;
+    return address;
 }
 
 struct Row {
@@ -53,8 +58,18 @@ TEST(FtpAddress, Grammar) {
          "ftp://host/"},
         {"11-colon after the at sign gives an empty password", "ftp://u@host/a:b/",
          FtpAddress{"u", "", "host", "/a:b/"}, "ftp://host/a:b/"},
-        {"12-colon without credentials is part of the host", "ftp://host:2121/in/",
-         Anonymous("host:2121", "/in/"), "ftp://host:2121/in/"},
+        {"12-port after the host", "ftp://host:2121/in/", WithPort(Anonymous("host", "/in/"), 2121),
+         "ftp://host:2121/in/"},
+        {"12b-port with credentials", "ftp://u:p@127.0.0.1:9/in/",
+         WithPort(FtpAddress{"u", "p", "127.0.0.1", "/in/"}, 9), "ftp://127.0.0.1:9/in/"},
+        {"12c-port without folder", "ftp://u:p@host:65535",
+         WithPort(FtpAddress{"u", "p", "host", ""}, 65535), "ftp://host:65535"},
+        {"12d-no port after the colon stays in the host", "ftp://host:ab/in/",
+         Anonymous("host:ab", "/in/"), "ftp://host:ab/in/"},
+        {"12e-port out of range stays in the host", "ftp://host:70000/",
+         Anonymous("host:70000", "/"), "ftp://host:70000/"},
+        {"12f-empty port stays in the host", "ftp://host:/", Anonymous("host:", "/"),
+         "ftp://host:/"},
         {"13-deep folder", "ftp://h/a/b/c/", Anonymous("h", "/a/b/c/"), "ftp://h/a/b/c/"},
         {"14-folder without final slash", "ftp://h/in", Anonymous("h", "/in"), "ftp://h/in"},
         {"15-1252 accents kept",
@@ -76,6 +91,20 @@ TEST(FtpAddress, Grammar) {
         EXPECT_EQ(plat::ftp::WithoutCredentials(row.address), row.shown);
         EXPECT_EQ(plat::ftp::IsFtpAddress(row.address), row.expected.has_value());
     }
+}
+
+TEST(FtpAddress, WithoutPasswordKeepsTheUser) {
+    const struct {
+        const char* address;
+        const char* shown;
+    } rows[] = {
+        {"ftp://lecteur:secret@127.0.0.1:2121/in/", "ftp://lecteur@127.0.0.1:2121/in/"},
+        {"ftp://lecteur@host/in/", "ftp://lecteur@host/in/"},
+        {"ftp://me@corp:pa@ss@host/x/", "ftp://me@corp@host/x/"},
+        {"ftp://host/in/", "ftp://host/in/"},
+        {"..\\import", "..\\import"},
+    };
+    for (const auto& row : rows) EXPECT_EQ(plat::ftp::WithoutPassword(row.address), row.shown);
 }
 
 TEST(FtpAddress, AnonymousPasswordIsEmailStyle) {
